@@ -1,0 +1,228 @@
+#include "settings/preferences_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/paths.h"
+#include "platform/audio_backend.h"
+#include "settings/settings_test_support.h"
+#include "support/temp_folder.h"
+
+namespace dvx {
+namespace {
+
+// Sound devices by name only: the window lists them and opens none.
+class NamedDevices : public AudioBackend {
+  public:
+    std::string name() const override { return "named"; }
+    std::vector<std::string> inputDeviceNames() const override { return inputs; }
+    std::vector<std::string> outputDeviceNames() const override { return outputs; }
+    std::unique_ptr<AudioStream> openInput(int, int, CaptureSink&) override {
+        throw AudioError("no streams here");
+    }
+    std::unique_ptr<AudioStream> openOutput(int, int, RenderSource&) override {
+        throw AudioError("no streams here");
+    }
+    std::unique_ptr<BackgroundWork> startBackgroundWork(std::function<void()>) override {
+        throw AudioError("no streams here");
+    }
+
+    std::vector<std::string> inputs = {"Line In", "Mic"};
+    std::vector<std::string> outputs = {"Speakers", "Headphones", "Studio Feed"};
+};
+
+class PreferencesWindowTest : public test::SettingsTest {
+  protected:
+    void open(QWidget* parent = nullptr) {
+        window = std::make_unique<PreferencesWindow>(
+            paths, memory, account, devices, errors, [this] { ++remoteControlChanges; }, parent);
+        window->show();
+    }
+    template <typename T>
+    T* find(const QString& name) {
+        T* control = window->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+    QListWidget* list(const char* name) { return find<QListWidget>(name); }
+    QLineEdit* box(const QString& name) { return find<QLineEdit>(name); }
+    void chooseAllDevices() {
+        for (const char* name :
+             {"lstWaveIn", "lstWaveOutNet", "lstWaveOut", "lstWaveOut2", "lstAudOut", "lstAudIn"}) {
+            list(name)->setCurrentRow(1);
+        }
+    }
+    std::filesystem::path parameterFile() const { return paths.dataFile("DXParams.dat"); }
+    void store(const std::map<int, std::int32_t>& values) {
+        const Bytes bytes = test::parameterFileBytes(72, values);
+        test::writeFile(parameterFile(), std::string(bytes.begin(), bytes.end()));
+    }
+
+    Parameters memory;
+    EmailAccount account{"ops@example.com", "secret"};
+    NamedDevices devices;
+    test::RecordingErrorReporter errors;
+    int remoteControlChanges = 0;
+    std::unique_ptr<PreferencesWindow> window;
+};
+
+TEST_F(PreferencesWindowTest, ShowsTheStoredValuesAndClosingStoresTheEditedOnes) {
+    // Every control holds a value that is not its default, so closing writes each one back.
+    std::map<int, std::int32_t> stored = {
+        {1, 45},  {2, 1},      {3, 6},   {4, 1},         {35, 2},
+        {5, 0},   {6, 1},      {7, 900}, {36, 1},        {37, 1},
+        {38, 1},  {39, 8},     {40, 1},  {41, 2},        {42, 0},
+        {43, 1},  {44, 1},     {45, 1},  {46, 1},        {47, 1},
+        {48, -7}, {49, 12345}, {51, 1},  {58, 7 * 3600}, {65, 19 * 3600 + 15 * 60},
+        {71, 1}};
+    store(stored);
+    open();
+
+    EXPECT_EQ(window->objectName(), "frmMyPreferences");
+    EXPECT_EQ(window->windowTitle(), "MyPreferences");
+    EXPECT_EQ(list("lstWaveIn")->currentItem()->text(), "Mic");
+    EXPECT_EQ(list("lstWaveOutNet")->currentItem()->text(), "Studio Feed");
+    ASSERT_EQ(list("lstTime")->count(), 99);
+    EXPECT_EQ(list("lstTime")->currentItem()->text(), "45 seconds");
+    EXPECT_EQ(box("txtThreshold")->text(), "900");
+    EXPECT_TRUE(find<QRadioButton>("option2_1")->isChecked());
+    EXPECT_EQ(list("lstAlarmRelay")->currentItem()->text(), "Relay 5");
+    EXPECT_TRUE(find<QRadioButton>("optMode_1")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("Check1_2")->isChecked());
+    EXPECT_EQ(box("txtStart_2")->text(), "07:00:00");
+    EXPECT_EQ(box("txtPassword")->text(), "secret");
+    EXPECT_EQ(box("txtMailServer")->text(), "smtp://localhost:25");
+
+    list("lstTime")->setCurrentRow(9);
+    list("lstWaveOut")->setCurrentRow(2);
+    box("txtThreshold")->setText("1500");
+    find<QCheckBox>("chkAutoRun")->setChecked(true);
+    find<QCheckBox>("Check2")->setChecked(false);
+    box("txtStop_7")->setText("10:45 pm");
+    box("txtMailServer")->setText("smtp://mail.example.com:587");
+    find<QPushButton>("cmdClose")->click();
+
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+    EXPECT_FALSE(window->isVisible());
+    stored[1] = 10;
+    stored[5] = 2;
+    stored[7] = 1500;
+    stored[2] = 0;
+    stored[72] = 1;
+    stored[70] = 22 * 3600 + 45 * 60;
+    EXPECT_EQ(test::fileBytes(parameterFile()), test::parameterFileBytes(72, stored));
+    EXPECT_EQ(memory.AutoRun, 1);
+    EXPECT_EQ(memory.DeadAirSeconds, 0);  // until the next start-up
+    EXPECT_EQ(test::fileText(paths.programFile("Smtp.dat")),
+              "smtp://mail.example.com:587\r\nops@example.com\r\n");
+    EXPECT_EQ(test::fileText(paths.programFile("User.dat")), "ops@example.com\r\nsecret\r\n");
+    EXPECT_EQ(test::fileMode(paths.programFile("User.dat")), 0600u);
+    EXPECT_EQ(test::fileMode(paths.programFile("Smtp.dat")), 0600u);
+
+    // Opened again, it shows what was stored; a fresh file grows to exactly 72 records.
+    std::filesystem::remove(parameterFile());
+    window->show();
+    EXPECT_EQ(list("lstTime")->selectedItems().size(), 0);
+    EXPECT_EQ(box("txtStop_7")->text(), "00:00:00");
+    chooseAllDevices();
+    window->close();
+    EXPECT_EQ(std::filesystem::file_size(parameterFile()), 288u);
+}
+
+TEST_F(PreferencesWindowTest, AListWithoutADeviceSavesNothingAndTheWindowStillCloses) {
+    store({{4, 0}, {35, 0}, {5, 0}, {6, 0}, {41, 0}, {42, 0}, {7, 300}});
+    test::writeFile(paths.programFile("User.dat"), "old\r\nkept\r\n");
+    devices.inputs.clear();
+    open();
+    EXPECT_EQ(list("lstWaveIn")->count(), 0);
+    const Bytes before = test::fileBytes(parameterFile());
+    box("txtThreshold")->clear();
+    box("txtUserName")->setText("new");
+    window->close();
+
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"WaveIn Device not selected"});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(test::fileBytes(parameterFile()), before);
+    EXPECT_EQ(test::fileText(paths.programFile("User.dat")), "old\r\nkept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(paths.programFile("Smtp.dat")));
+    EXPECT_EQ(memory.Threshold, 0);  // the box changed the running value as it was typed
+}
+
+TEST_F(PreferencesWindowTest, SwitchingTheRelayInterfaceRebuildsTheRelayList) {
+    store({{38, 1}, {3, 4}});
+    memory.RemoteControl = 1;
+    open();
+    QListWidget* relays = list("lstAlarmRelay");
+    EXPECT_EQ(remoteControlChanges, 0);
+    EXPECT_EQ(memory.AlarmRelay, 4);
+
+    find<QRadioButton>("option2_2")->click();
+    EXPECT_EQ(memory.RemoteControl, 2);
+    EXPECT_EQ(remoteControlChanges, 1);
+    ASSERT_EQ(relays->count(), 13);
+    EXPECT_EQ(relays->item(12)->text(), "Relay 11");
+    EXPECT_EQ(relays->currentRow(), 0);
+    EXPECT_EQ(memory.AlarmRelay, 0);
+    relays->setCurrentRow(12);
+    EXPECT_EQ(memory.AlarmRelay, 12);
+
+    find<QRadioButton>("option2_0")->click();
+    EXPECT_EQ(remoteControlChanges, 2);
+    EXPECT_EQ(memory.RemoteControl, 0);
+    EXPECT_EQ(memory.AlarmRelay, 0);
+    EXPECT_EQ(relays->count(), 1);
+    EXPECT_EQ(relays->currentItem()->text(), "Off");
+    EXPECT_FALSE(relays->isEnabled());
+
+    find<QRadioButton>("optMode_1")->click();
+    EXPECT_EQ(memory.RecMode, 1);
+    box("txtThreshold")->setText("12a");
+    EXPECT_EQ(memory.Threshold, 12);
+}
+
+TEST_F(PreferencesWindowTest, ABlankThresholdSavesZeroAndABadTimeKeepsTheWindowOpen) {
+    open();  // no parameters file yet: it is made empty
+    chooseAllDevices();
+    box("txtThreshold")->setText("");
+    box("txtStart_4")->setText("9:75");
+    window->close();
+
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("Wednesday (\"9:75\") is not a time of day"),
+              std::string::npos);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(std::filesystem::file_size(parameterFile()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(paths.programFile("User.dat")));
+
+    box("txtStart_4")->setText("9:15");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(box("txtThreshold")->text(), "0");
+    EXPECT_EQ(box("txtStart_4")->text(), "09:15:00");
+    const Bytes bytes = test::fileBytes(parameterFile());
+    ASSERT_EQ(bytes.size(), 288u);
+    EXPECT_EQ(bytes[(60 - 1) * 4], (9 * 3600 + 15 * 60) & 0xFF);
+}
+
+TEST_F(PreferencesWindowTest, TheProgramsShutdownTakesTheWindowWithoutSaving) {
+    QWidget mainWindow;
+    mainWindow.show();
+    open(&mainWindow);
+    box("txtStart_1")->setText("not a time");  // would keep the window open on its own close
+    mainWindow.hide();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(std::filesystem::file_size(parameterFile()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(paths.programFile("User.dat")));
+    (void)window.release();  // the main window owns it now and deletes it
+}
+
+}  // namespace
+}  // namespace dvx
