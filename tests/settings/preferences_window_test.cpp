@@ -97,6 +97,9 @@ TEST_F(PreferencesWindowTest, ShowsTheStoredValuesAndClosingStoresTheEditedOnes)
     EXPECT_EQ(box("txtStart_2")->text(), "07:00:00");
     EXPECT_EQ(box("txtPassword")->text(), "secret");
     EXPECT_EQ(box("txtMailServer")->text(), "smtp://localhost:25");
+    // No sender stored: the box stays empty and shows the one mail takes from the user name.
+    EXPECT_EQ(box("txtSender")->text(), "");
+    EXPECT_EQ(box("txtSender")->placeholderText(), "ops@example.com");
 
     list("lstTime")->setCurrentRow(9);
     list("lstWaveOut")->setCurrentRow(2);
@@ -105,6 +108,8 @@ TEST_F(PreferencesWindowTest, ShowsTheStoredValuesAndClosingStoresTheEditedOnes)
     find<QCheckBox>("Check2")->setChecked(false);
     box("txtStop_7")->setText("10:45 pm");
     box("txtMailServer")->setText("smtp://mail.example.com:587");
+    box("txtUserName")->setText("night@example.com");
+    EXPECT_EQ(box("txtSender")->placeholderText(), "night@example.com");
     find<QPushButton>("cmdClose")->click();
 
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
@@ -118,9 +123,10 @@ TEST_F(PreferencesWindowTest, ShowsTheStoredValuesAndClosingStoresTheEditedOnes)
     EXPECT_EQ(test::fileBytes(parameterFile()), test::parameterFileBytes(72, stored));
     EXPECT_EQ(memory.AutoRun, 1);
     EXPECT_EQ(memory.DeadAirSeconds, 0);  // until the next start-up
-    EXPECT_EQ(test::fileText(paths.programFile("Smtp.dat")),
-              "smtp://mail.example.com:587\r\nops@example.com\r\n");
-    EXPECT_EQ(test::fileText(paths.programFile("User.dat")), "ops@example.com\r\nsecret\r\n");
+    EXPECT_EQ(test::fileText(paths.programFile("Smtp.dat")), "smtp://mail.example.com:587\r\n\r\n");
+    EXPECT_EQ(test::fileText(paths.programFile("User.dat")), "night@example.com\r\nsecret\r\n");
+    // The sender still follows the user name, however often it changes.
+    EXPECT_EQ(loadSmtpSettings(paths, "day@example.com").settings.Sender, "day@example.com");
     EXPECT_EQ(test::fileMode(paths.programFile("User.dat")), 0600u);
     EXPECT_EQ(test::fileMode(paths.programFile("Smtp.dat")), 0600u);
 

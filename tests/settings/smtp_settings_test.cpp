@@ -47,12 +47,25 @@ TEST_F(SmtpSettingsTest, OtherUrlsAndLineBreaksAreRefused) {
                                     {"file:///etc/passwd", "a@example.com"},
                                     {"smtp://", "a@example.com"},
                                     {"smtp://mail.example.com\r\nX", "a@example.com"},
-                                    {"smtp://mail.example.com", "a@example.com\r\nBcc: x@y"}};
+                                    {"smtp://mail.example.com", "a@example.com\r\nBcc: x@y"},
+                                    {"smtps://ops:hunter2@mail.example.com", "a@example.com"},
+                                    {"http://ops:hunter2@mail.example.com", "a@example.com"}};
     for (const SmtpSettings& settings : refused) {
-        EXPECT_THROW(saveSmtpSettings(paths, settings), std::invalid_argument)
-            << settings.ServerUrl;
+        try {
+            saveSmtpSettings(paths, settings);
+            ADD_FAILURE() << settings.ServerUrl << " was stored";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string(error.what()).find("hunter2"), std::string::npos) << error.what();
+        }
     }
     EXPECT_EQ(test::fileText(file()), saved);
+
+    // A password typed into the file is dropped, and no message shows it.
+    test::writeFile(file(), "smtp://ops:hunter2@mail.example.com:587/\r\n");
+    const SmtpLoad typed = loadSmtpSettings(paths, "ops");
+    EXPECT_EQ(typed.settings.ServerUrl, "smtp://mail.example.com:587/");
+    ASSERT_TRUE(typed.warning);
+    EXPECT_EQ(typed.warning->find("hunter2"), std::string::npos) << *typed.warning;
 
     // A hand-edited file cannot send mail anywhere but to a mail server.
     test::writeFile(file(), "file:///tmp/mail\r\na@example.com\r\n");
@@ -61,6 +74,17 @@ TEST_F(SmtpSettingsTest, OtherUrlsAndLineBreaksAreRefused) {
     EXPECT_EQ(load.settings.Sender, "a@example.com");
     ASSERT_TRUE(load.warning);
     EXPECT_NE(load.warning->find("file:///tmp/mail"), std::string::npos);
+}
+
+TEST(SmtpServerHost, OnlyThisMachineCountsAsLoopback) {
+    for (const char* host : {"localhost", "LocalHost.", "127.0.0.1", "127.255.0.9", "::1", "[::1]",
+                             "[::ffff:127.0.0.1]"}) {
+        EXPECT_TRUE(isLoopbackHost(host)) << host;
+    }
+    for (const char* host : {"mail.example.com", "localhost.example.com", "128.0.0.1", "10.127.0.1",
+                             "[::2]", "0.0.0.0", "127.1", ""}) {
+        EXPECT_FALSE(isLoopbackHost(host)) << host;
+    }
 }
 
 }  // namespace
